@@ -25,7 +25,7 @@ template <class Sample, class Road>
   const InputGain<Sample, C> input_gain(form, params.input_gain);
   const Chain<Road> chain(params, block.shaper_ring, block.dry_ring);
   const OutputFilter<Road> output_filter(params.output_filter, 2);
-  const Doubles<C> output_gain = Double{Negated(params.output_gain)};
+  const Doubles<C> output_gain = Double{Negated<typename Road::OutputGain>(params.output_gain)};
 
   for (int32_t left = block.count; left > 0; --left, in.Advance(), out.Advance()) {
     const auto x = input_gain(in.Read());

@@ -40,6 +40,9 @@ using Single = Precision<kArithmetic>::Single;
 using Double = Precision<kArithmetic>::Double;
 
 // Not -x: the two differ in the sign that they give a zero.
-inline Single Negated(float x) { return Single{0.0F} - x; }
+template <class T = Single>
+T Negated(float x) {
+  return T{0.0F} - x;
+}
 
 }  // namespace quarvel

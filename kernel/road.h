@@ -15,8 +15,9 @@ struct Mono {
   static constexpr auto kBiquadOrder = BiquadOrder::OldestFirst;
   static constexpr bool kWideFloatStride = true;  // All other strides count by their low 16 bits.
   using State = KernelStateMono;
-  using ChainInput = float;
-  using ChainResult = Precision<kArithmetic>::MonoResult;
+  using ChainInput = float;  // What a frame is rounded to on its way into the chain,
+  using ChainResult = Precision<kArithmetic>::MonoResult;  // and on its way out.
+  using OutputGain = Single;  // What it is negated in. Flush-to-zero shows the difference.
 };
 
 struct Stereo {
@@ -25,8 +26,9 @@ struct Stereo {
   static constexpr auto kBiquadOrder = BiquadOrder::NewestFirst;
   static constexpr bool kWideFloatStride = false;
   using State = KernelStateStereo;
-  using ChainInput = Single;
+  using ChainInput = Single;  // So the x87 builds do not round it.
   using ChainResult = double;
+  using OutputGain = Double;
 };
 
 }  // namespace quarvel

@@ -196,6 +196,34 @@ TEST_P(Chain, MonoRoundsItsResultToSingleExceptOnTheX87) {
   }
 }
 
+// The post-filter makes 1 + 2^-60, and the output filter takes off the 1.
+TEST_P(Chain, NoResultHasMoreThanDoublePrecision) {
+  for (const int channels : {1, 2}) {
+    Session session = PassThrough(channels);
+    session.x87_control = kX87Bits64;
+    session.params.post_filter_count = 1;
+    session.params.post_filter[0] = {.b2 = 0, .b0 = 1, .b1 = 0x1p-60F, .a2 = 0, .a1 = 0};
+    session.params.output_filter[0].b1 = -1;
+    EXPECT_EQ(Play(library, session, Floats(size_t{2} * channels, 1)).back(), 0);
+  }
+}
+
+TEST_P(Chain, FlushToZeroSparesADelayedSubnormalAndTheStereoOutputGain) {
+  const bool read_as_zero = (build.modes & platform::kDenormalsAreZero) != 0;
+
+  Session mono = PassThrough(1);
+  mono.mxcsr |= platform::kFlushToZero;
+  mono.params.dry_delay = 1;
+  mono.work[64] = 0x1p-130F;
+  mono.params.output_filter[0].b0 = 0x1p100F;
+  EXPECT_THAT(Play(library, mono, {1}), ElementsAre(read_as_zero ? 0 : 0x1p-30F));
+
+  Session stereo = PassThrough(2);
+  stereo.mxcsr |= platform::kFlushToZero;
+  stereo.params.output_gain = -0x1p-130F;
+  EXPECT_THAT(Play(library, stereo, {512, 512}), testing::Each(read_as_zero ? 0 : 0x1p-121F));
+}
+
 TEST_P(Chain, SilenceLeavesTheOffsetsOrNothing) {
   for (const int channels : {1, 2}) {
     Session session = PassThrough(channels);

@@ -129,7 +129,7 @@ class Effect {
     for (int k = 0; k < 2; ++k)
       y = Section<C>(y, p.output_filter[k], s.output_filter_history[k][c]);
 
-    const D v = D(F(0) - p.output_gain) * double(y);
+    const D v = (C == 1 ? D(F(0) - p.output_gain) : D(0) - p.output_gain) * double(y);
     const D peak = s.peak[c];
     s.peak[c] = float(peak > std::abs(v) ? peak : std::abs(v));
     return v;
