@@ -108,7 +108,11 @@ TEST_P(Dll, GivesTheResultsOfItsNativeTwin) {
   for (unsigned seed = 0; seed < sessions.size(); ++seed) sessions[seed] = RandomSession(seed);
   const std::vector<Session> outcomes = RunOnWindows(build, sessions);
   for (unsigned seed = 0; seed < sessions.size(); ++seed) {
-    EXPECT_TRUE(SameMemory(outcomes[seed], Call(library, sessions[seed]))) << "seed " << seed;
+    const Session twin = Call(library, sessions[seed]);
+    EXPECT_TRUE(SameMemory(outcomes[seed], twin)) << "seed " << seed;
+    constexpr uint32_t kInvalidDivideOverflow = 0xD;
+    EXPECT_EQ(outcomes[seed].mxcsr_after & ~twin.mxcsr_after & kInvalidDivideOverflow, 0U)
+        << "seed " << seed;
     ASSERT_EQ(outcomes[seed].out_count, sessions[seed].count) << "seed " << seed;
     ASSERT_EQ(outcomes[seed].x87_control_after, sessions[seed].x87_control) << "seed " << seed;
   }
