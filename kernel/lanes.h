@@ -23,7 +23,8 @@ struct LaneStorage {
 template <class T, int N>
   requires kPacked<N>
 struct LaneStorage<T, N> {
-  using Type = Vector < T, sizeof(T) * N<16 ? 16 / sizeof(T) : N>;
+  static constexpr int kPerRegister = 16 / sizeof(T);
+  using Type = Vector<T, (N > kPerRegister ? N : kPerRegister)>;
 };
 
 template <class T, int N>
