@@ -30,6 +30,14 @@ TEST_P(Modes, SilenceTrapsNeitherDivideByZeroNorInvalidNorOverflow) {
   }
 }
 
+// The clip tames the infinity, but a spare lane that multiplied it by zero would be invalid.
+TEST_P(Modes, AnInfiniteGainRaisesNothingInASpareLane) {
+  Session session = PassThrough(2);
+  session.mxcsr &= ~0x80;
+  session.params.input_gain = -INFINITY;
+  EXPECT_THAT(Play(library, session, {1, -1}), testing::ElementsAre(1000, -1000));
+}
+
 TEST(Probe, ReadsBitSixOfTheMaskAtByte28) {
   for (const auto [mask, supported] :
        {std::pair{0U, false}, {0xFFBFU, false}, {0xFFFFU, true}, {0x2FFFFU, true}, {0x40U, true}}) {
